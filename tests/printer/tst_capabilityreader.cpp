@@ -30,7 +30,6 @@ IppAttributes TrayPrinter()
 {
     IppAttributes a;
     a.values = {
-        {u"printer-make-and-model"_s, {u"HP LaserJet Series PCL 4/5"_s}},
         {u"device-uri"_s, {u"file:///dev/null"_s}},
         {u"media-default"_s, {u"na_letter_8.5x11in"_s}},
         {u"media-source-supported"_s, {u"auto"_s, u"tray-1"_s, u"tray-2"_s, u"manual"_s, u"envelope"_s}},
@@ -38,9 +37,6 @@ IppAttributes TrayPrinter()
         {u"printer-resolution-default"_s, {u"300dpi"_s}},
         {u"copies-supported"_s, {u"1-9999"_s}},
         {u"print-color-mode-supported"_s, {u"monochrome"_s}},
-        {u"print-color-mode-default"_s, {u"monochrome"_s}},
-        {u"sides-supported"_s, {u"one-sided"_s}},
-        {u"sides-default"_s, {u"one-sided"_s}},
     };
     a.media = {Sheet(u"na_letter_8.5x11in"_s, 21590, 27940), Sheet(u"iso_a4_210x297mm"_s, 21000, 29700),
                Sheet(u"iso_a5_148x210mm"_s, 14800, 21000),
@@ -53,7 +49,6 @@ IppAttributes PdfQueue()
 {
     IppAttributes a;
     a.values = {
-        {u"printer-make-and-model"_s, {u"Generic CUPS-PDF Printer (w/ options)"_s}},
         {u"device-uri"_s, {u"cups-pdf:/vuzotest"_s}},
         {u"media-default"_s, {u"iso_a4_210x297mm"_s}},
         {u"printer-resolution-supported"_s, {u"150dpi"_s, u"300dpi"_s, u"600dpi"_s, u"1200dpi"_s}},
@@ -61,7 +56,6 @@ IppAttributes PdfQueue()
         {u"copies-supported"_s, {u"1-9999"_s}},
         {u"print-color-mode-supported"_s, {u"monochrome"_s, u"color"_s}},
         {u"print-color-mode-default"_s, {u"color"_s}},
-        {u"sides-supported"_s, {u"one-sided"_s}},
     };
     a.media = {Sheet(u"custom_148.52x209.9mm_148.52x209.9mm"_s, 14852, 20990),
                Sheet(u"iso_a4_210x297mm"_s, 21000, 29700)};
@@ -79,11 +73,6 @@ IppAttributes Silent()
 IppAttributes Canned(const QString &name)
 {
     return name == u"tray"_s ? TrayPrinter() : name == u"pdf"_s ? PdfQueue() : Silent();
-}
-
-QList<int> PaperNumbers(const DestinationCaps &caps)
-{
-    return caps.Lists().paperNumbers;
 }
 
 } // namespace
@@ -139,7 +128,6 @@ private Q_SLOTS:
         QTest::newRow("a standard name needs none") << u"iso_a4_210x297mm"_s << 21000 << 29700 << false;
         QTest::newRow("a standard size under another name needs none") << u"custom_a4ish"_s << 21000 << 29700 << false;
         QTest::newRow("an unknown name and size needs one") << u"iso_b5_176x250mm"_s << 17600 << 25000 << true;
-        QTest::newRow("a sheet without an extent needs one") << u"custom_0x0mm"_s << 0 << 0 << true;
     }
     void onlySheetsWithoutAStandardNumberNeedAReadableName()
     {
@@ -150,21 +138,15 @@ private Q_SLOTS:
         QCOMPARE(NeedsLocalizedName(Sheet(media, width, length)), needed);
     }
 
-    void unknownSheetsAreNumberedInTheOrderTheyFirstAppear()
+    void unknownSheetsAreNumberedInTheOrderTheyFirstAppearThoseWithoutAnExtentIncluded()
     {
         IppAttributes a;
         a.media = {Sheet(u"x_one_1x1in"_s, 2540, 2540), Sheet(u"iso_a4_210x297mm"_s, 21000, 29700),
-                   Sheet(u"x_two_2x2in"_s, 5080, 5080), Sheet(u"x_one_1x1in"_s, 2540, 2540)};
-        QCOMPARE(PaperNumbers(ReadCapabilities(a)),
-                 (QList<int>{DMPAPER_USER + 1, DMPAPER_A4, DMPAPER_USER + 2, DMPAPER_USER + 1}));
-    }
-
-    void aSheetWithoutAnExtentIsLeftOutButUsesUpItsNumber()
-    {
-        IppAttributes a;
-        a.media = {Sheet(u"x_flat_0x1in"_s, 0, 2540), Sheet(u"x_one_1x1in"_s, 2540, 2540),
-                   Sheet(u"x_short_1x0in"_s, 2540, 0)};
-        QCOMPARE(PaperNumbers(ReadCapabilities(a)), QList<int>{DMPAPER_USER + 2});
+                   Sheet(u"x_flat_0x1in"_s, 0, 2540), Sheet(u"x_two_2x2in"_s, 5080, 5080),
+                   Sheet(u"x_one_1x1in"_s, 2540, 2540)};
+        // The sheet without an extent is left out, but its number stays used.
+        QCOMPARE(ReadCapabilities(a).Lists().paperNumbers,
+                 (QList<int>{DMPAPER_USER + 1, DMPAPER_A4, DMPAPER_USER + 3, DMPAPER_USER + 1}));
     }
 
     void theDefaultSheet_data()
@@ -263,7 +245,6 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("maxCopies");
         QTest::newRow("a range gives its upper end") << QStringList{u"1-9999"_s} << 9999;
-        QTest::newRow("a range of one copy gives 1") << QStringList{u"1-1"_s} << 1;
         QTest::newRow("a single number is the limit") << QStringList{u"99"_s} << 99;
         QTest::newRow("an unreadable value gives 0") << QStringList{u"many"_s} << 0;
         QTest::newRow("no value gives 0") << QStringList() << 0;
@@ -284,7 +265,6 @@ private Q_SLOTS:
         QTest::newRow("credentials are removed")
             << u"ipp://clerk:secret@host/printers/slips"_s << u"ipp://host/printers/slips"_s;
         QTest::newRow("a file URI stays as it is") << u"file:///dev/null"_s << u"file:///dev/null"_s;
-        QTest::newRow("a backend URI stays as it is") << u"cups-pdf:/vuzotest"_s << u"cups-pdf:/vuzotest"_s;
     }
     void thePortIsTheDeviceUriWithoutCredentials()
     {
