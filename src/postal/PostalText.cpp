@@ -9,11 +9,11 @@ namespace postal {
 namespace {
 
 constexpr std::array<std::u16string_view, 47> kPrefectures = {
-    u"北海道", u"青森県", u"岩手県",   u"宮城県", u"秋田県", u"山形県",   u"福島県",   u"茨城県", u"栃木県", u"群馬県",
-    u"埼玉県", u"千葉県", u"東京都",   u"神奈川県", u"新潟県", u"富山県",   u"石川県",   u"福井県", u"山梨県", u"長野県",
-    u"岐阜県", u"静岡県", u"愛知県",   u"三重県", u"滋賀県", u"京都府",   u"大阪府",   u"兵庫県", u"奈良県", u"和歌山県",
-    u"鳥取県", u"島根県", u"岡山県",   u"広島県", u"山口県", u"徳島県",   u"香川県",   u"愛媛県", u"高知県", u"福岡県",
-    u"佐賀県", u"長崎県", u"熊本県",   u"大分県", u"宮崎県", u"鹿児島県", u"沖縄県"};
+    u"北海道", u"青森県", u"岩手県", u"宮城県",   u"秋田県", u"山形県",   u"福島県", u"茨城県", u"栃木県", u"群馬県",
+    u"埼玉県", u"千葉県", u"東京都", u"神奈川県", u"新潟県", u"富山県",   u"石川県", u"福井県", u"山梨県", u"長野県",
+    u"岐阜県", u"静岡県", u"愛知県", u"三重県",   u"滋賀県", u"京都府",   u"大阪府", u"兵庫県", u"奈良県", u"和歌山県",
+    u"鳥取県", u"島根県", u"岡山県", u"広島県",   u"山口県", u"徳島県",   u"香川県", u"愛媛県", u"高知県", u"福岡県",
+    u"佐賀県", u"長崎県", u"熊本県", u"大分県",   u"宮崎県", u"鹿児島県", u"沖縄県"};
 
 bool isBlank(char16_t c)
 {
@@ -27,7 +27,8 @@ bool isDash(char16_t c)
 }
 
 // Half-width katakana U+FF61 .. U+FF9D and their full-width forms.
-constexpr std::u16string_view kHalfKana = u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
+constexpr std::u16string_view kHalfKana = u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナ"
+                                          u"ニヌネノハヒフヘホマミムメモヤユヨラリルレロワン";
 
 // The full-width kana that takes a voiced (゛) or semi-voiced (゜) mark, and the
 // result of adding it; 0 when it takes none.
